@@ -145,6 +145,25 @@ for wrong in 'prefix = "/"' 'wiat = 9' $'[ls]\nrows = 1'; do
 done
 rm "$WORLD_DIR/config/orka/orka.conf"
 
+# The media service here can't look at an address; what is kept is all the same.
+kept=$WORLD_DIR/config/orka/servers
+script keep "XDG_CONFIG_HOME='$WORLD_DIR/config' orka servers \"\$@\""
+for address in nas:70000 http://me:secret@nas/d.xml https://nas/; do
+    check_fails "$address" 2 "ports go|user name|http:// alone" keep --add "$address"
+done
+printf '# B\xfcro\n' >"$kept"
+for i in {1..8}; do keep --add "nas$i" 2>&- & done
+for i in {1..8}; do wait -n || true; done
+check "kept, at once, beside a line that isn't UTF-8" "9 1" "$(wc -l <"$kept") $(grep -ac $'^# B\xfcro' "$kept")"
+check "forgotten" '{"address":"nas1","kept":false}' "$(keep --json --forget nas1)"
+head -c 1000001 /dev/zero | tr '\0' '#' >"$kept"
+check_fails "a list that is too long" 2 "more than 1 MB" keep --add nas
+check "it stays" 1000001 "$(wc -c <"$kept")"
+rm "$kept"
+mkdir "$kept"
+check "a folder in its place" 1 "$(configured "" 2>&1 | grep -c '^warning  kept addresses: ')"
+rmdir "$kept"
+
 # Two folders that hold each other, an address that is there twice, two that no player may be given.
 list='#EXTM3U
 #EXTINF:185,Ann - back\slash
