@@ -232,6 +232,8 @@ void tst_BridgeNetwork::serversAreAddedByAddress()
     };
     stranger.body.replace(":ContentDirectory:", ":Router:");
     QCOMPARE(says(stranger.url(), "\"Stranger\", which is no media server"), "it");
+    stranger.body.truncate(stranger.body.indexOf("<serviceList>"));
+    QCOMPARE(says(stranger.url(), "cut off"), "it");
     stranger.body = "<html/>";
     QCOMPARE(says(stranger.url(), "is no description"), "it");
     stranger.status = "404 Not Found";
@@ -239,6 +241,8 @@ void tst_BridgeNetwork::serversAreAddedByAddress()
     QCOMPARE(says(strangersHost + ":1", "refused"), "it");
     QCOMPARE(says(strangersHost, "Nothing answered the search"), "it");
     QCOMPARE(says("my nas", "is no address"), "it");
+    QCOMPARE(says("http://me:secret@nas/", "without a user name"), "it");
+    QCOMPARE(says("https://nas/", "over http:// alone"), "it");
     const QStringList troubles =
         bridge->get(names::managerPath, names::bridge, "Troubles").value().toStringList();
     QVERIFY2(
