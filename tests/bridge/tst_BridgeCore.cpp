@@ -1,3 +1,4 @@
+#include "ServerAddress.h"
 #include "core/Bitrate.h"
 #include "core/Didl.h"
 #include "core/MediaClass.h"
@@ -6,7 +7,6 @@
 #include "core/Properties.h"
 #include "core/RememberedServer.h"
 #include "core/SearchCriteria.h"
-#include "core/ServerAddress.h"
 
 #include <QTest>
 
@@ -96,6 +96,7 @@ private Q_SLOTS:
             {"http://nas", "http://h:80/"}, {"http://nas/a%20b?c=d", "http://h:80/a%20b?c=d"},
             {"fe80::1%eth0", "http://h:8200/rootDesc.xml"}, {"[fe80::1%eth0]:82", "http://h:82/"},
             {"http://[fe80::1%25eth0]/d", "http://h:80/d"},
+            {"http://[fe80::1%eth0]/d", "http://h:80/d"}, {"HTTP://nas/d#e", "http://h:80/d"},
             {"[::1]", "http://h:8200/rootDesc.xml"}};
         for (const auto &[text, first] : urls) {
             const auto address = parseServerAddress(text);
@@ -107,8 +108,14 @@ private Q_SLOTS:
             {std::string(), std::string("a b"), std::string(":80"), std::string("nas:0"),
                 std::string("nas:x"), std::string("nas:65536"), std::string("https://nas/d"),
                 std::string("http://"), std::string("nas/d"), std::string("a@b"),
-                std::string("nas%eth0"), std::string("[::1"), std::string(2000, 'a')})
-            QVERIFY2(!parseServerAddress(text), text.c_str());
+                std::string("nas%eth0"), std::string("[::1"), std::string(2000, 'a'),
+                std::string("fe80::1"), std::string("fd00::1%eth0"), std::string("10.0.0.2%eth0"),
+                std::string("[fe80::1%]"), std::string("http://me:secret@nas/d"),
+                std::string("me:secret/@nas"), std::string("ftp://me:secret@nas")}) {
+            std::string problem;
+            QVERIFY2(!parseServerAddress(text, &problem), text.c_str());
+            QVERIFY2(problem.find("secret") == std::string::npos, problem.c_str());
+        }
     }
 
     void rememberedServersAreReadAgain()
