@@ -23,8 +23,10 @@ struct HttpUrl
     }
 };
 
-/// Nothing where `text` isn't an "http" URL with a host.
+/// Nothing where `text` isn't an "http" URL with a host, or names a user, as whom nobody is asked.
 std::optional<HttpUrl> parseHttpUrl(const std::string &text);
+/// Whether an absolute URL names a user: "http://me:secret@10.0.0.2/".
+bool namesUser(const std::string &url);
 
 /// The host of `url`; empty where it isn't an "http" URL.
 std::string hostOf(const std::string &url);
